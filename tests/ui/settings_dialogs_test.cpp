@@ -102,6 +102,27 @@ TEST_F(SettingsDialogTest, EnvironmentStoresTheTypedFolderAndReloadsTheRegions) 
   EXPECT_EQ(reloads, std::vector<std::u16string>{u"/no/such/フォルダ"});
   EXPECT_EQ(ReadProfileString(ini, u"MOK", u"DBDIR", u""), u"/no/such/フォルダ");
   EXPECT_EQ(ReadProfileString(ini, u"MOK", u"PREF", u""), u"1");
+  EXPECT_EQ(ReadBytes(ini).find("MAINDB"), std::string::npos) << "no server: no key written";
+}
+
+// The server of the main database is stored with the folder; an address with a password, or
+// text that names no server, is refused before anything is stored.
+TEST_F(SettingsDialogTest, EnvironmentStoresTheServerButNeverAPassword) {
+  const std::tuple<QString, std::u16string, bool> cases[] = {
+      {QStringLiteral("postgresql://clerk:secret@db.example/mok"), u"", false},
+      {QStringLiteral("/data/mok2.sqlite"), u"", false},
+      {QStringLiteral(" postgresql://db.example/mok "), u"postgresql://db.example/mok", true},
+      {QString(), u"", true}};
+  for (const auto& [typed, stored, accepted] : cases) {
+    OpenEnvironment();
+    Type("txtMainDb", typed);
+    Press("cmdExit");
+    EXPECT_EQ(prompter.records.empty(), accepted) << typed.toStdString();
+    EXPECT_EQ(ReadProfileString(ini, u"MOK", u"MAINDB", u""), stored);
+    EXPECT_EQ(ReadBytes(ini).find("secret"), std::string::npos);
+    prompter.records.clear();
+  }
+  EXPECT_EQ(reloads.size(), 2u);
 }
 
 // The folder chooser opened from the environment dialog on the folder box: where it starts, and
